@@ -250,7 +250,9 @@ void dlgInputExPages::PageStartEdit(dlgInputEx& d, int row, int col, bool& cance
   if (!isDate) return;
   cancel = true;
   d.StartPageDateEdit(row, col);
-  if (d.dtPick && d.dtPick->isVisible()) ped::DropDownCalendar(d.dtPick);
+  // A typed key that opened the editor is the first of a typed date (the grid hands it on): no
+  // calendar then.
+  if (d.dtPick && d.dtPick->isVisible() && d.grdPage->EditOpeningKey().isEmpty()) ped::DropDownCalendar(d.dtPick);
   ped::LockScrollingUnder(d);
 }
 

@@ -176,6 +176,9 @@ void dlgOrder::CellsOpenDatePicker(int row, int col) {
   dtPick->setFocus();
   mlEditRow = row;
   mlEditCol = col;
+  // A typed key that opened the picker is the first of a typed date (the grid hands it on): no
+  // calendar then.
+  if (!grd->EditOpeningKey().isEmpty()) return;
   // The calendar drops down once the click or key that opened the picker is done. Not by a
   // posted F4: the window's F4 command (to the line's quantity) would take it first.
   QPointer<QDateTimeEdit> picker = dtPick;

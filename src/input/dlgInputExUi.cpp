@@ -118,6 +118,9 @@ void dlgInputEx::BuildPages() {
   barRow->addWidget(txtBarCode);
   p0->addLayout(barRow);
   grdPage = InputExNamed(new FlexGrid, "grdPage");
+  // Page cells are edited in place, opened by a click, F2 or a typed key; the page service
+  // decides which cells open (its BeforeEdit) and lays the date editor over date cells.
+  grdPage->SetEditable(flexEDKbdMouse);
   p0->addWidget(grdPage, 1);
   TabProp->addTab(page0, QStringLiteral("相关属性"));
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 #include "approval_pageedit/PageEditFixture.h"
 #include "common/Vb.h"
@@ -288,6 +289,39 @@ TEST_F(PageEditTest, DateCellsAreEditedInTheCalendarPicker) {
       emit g->BeforeUserResize(0, 1, refused);
       EXPECT_FALSE(refused);
     }
+
+    d->CancelInput();
+  });
+}
+
+// A date typed into a date cell from its first key, each key where the keyboard sends it: the
+// key that opens the picker is the first of the date, no calendar drops over the typing, and
+// Enter leaves the typed date in the cell, whatever the cell held.
+TEST_F(PageEditTest, ADateTypedIntoADateCellKeepsItsFirstKey) {
+  definePage(kBillType, 0, {"Code", "JHDate"});
+  exec(*gDbSys, "Update GridDisp Set DataType=7 Where GridType=9602 And Key='JHDate'");
+  mdlGridEx::ResetGridDispCache();
+  openBill(RecordOperType::Add, 0, [&](dlgInputEx* d) {
+    FlexGrid* g = d->grdPage;
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    for (const char* held : {"", "2024-03-05"}) {
+      SCOPED_TRACE(held);
+      const int row = addLine(d, {{"JHDate", QString::fromUtf8(held)}});
+      g->Select(gridRow(d, row), g->ColIndex("JHDate"));
+      g->View()->setFocus();
+      for (const QChar ch : QStringLiteral("1990-07-25")) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), ch.toLatin1());
+        settle();
+      }
+      ASSERT_TRUE(d->dtPick->isVisible());
+      EXPECT_FALSE(d->dtPick->calendarWidget()->isVisible());
+      QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+      settle();
+      EXPECT_FALSE(d->dtPick->isVisible());
+      EXPECT_EQ(cell(d, row, "JHDate"), "1990-07-25");
+    }
+    EXPECT_EQ(messages(), QStringList{});
     d->CancelInput();
   });
 }

@@ -1,12 +1,16 @@
 // The bill window's edit cycle over the line cell rules: a typed cell is committed through the
 // rules (rewritten, refused or asked about), read-only cells do not open, and a date cell is
 // edited in the window's date picker, Esc putting the cell and the line back.
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QTableView>
+#include <QTest>
 
 #include "billwindow/dlgOrder.h"
 #include "billwindow_cells/LineCellsFixture.h"
+#include "fields/ControlItem.h"
 #include "venue/clsHotel.h"
 
 namespace {
@@ -108,6 +112,32 @@ TEST_P(WindowCellsTest, ADateCellIsPickedAndEscPutsCellAndLineBack) {
   EXPECT_TRUE(pick->isHidden());
   EXPECT_EQ(wcell("ExpDate"), "2020-12-17");
   EXPECT_EQ(line->ExpDate.left(10), "2020-12-17");
+}
+
+// A date typed into the cell from its first key, each key where the keyboard sends it: the key
+// that opens the picker is the first of the date, and no calendar drops down over the typing.
+TEST_P(WindowCellsTest, ADateTypedIntoALineCellKeepsItsFirstKey) {
+  dlgOrder& w = openWindow(31);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  FlexGrid* g = w.grdPage();
+  g->SetRow(1);
+  g->SetCol(7);
+  g->View()->setFocus();
+  for (const QChar ch : QStringLiteral("2021-01-05")) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), ch.toLatin1());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  auto* pick = w.findChild<DTPicker*>(QStringLiteral("dtPick"));
+  ASSERT_NE(pick, nullptr);
+  EXPECT_FALSE(pick->calendarWidget()->isVisible());
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  EXPECT_TRUE(pick->isHidden());
+  EXPECT_EQ(wcell("ExpDate"), "2021-01-05");
+  const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(1));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->ExpDate.left(10), "2021-01-05");
 }
 
 // Esc gives the line back as it was, not as its cells read: the cells show rounded figures.

@@ -1,6 +1,7 @@
 // Whole dates typed key by key, with their separators, where a clerk types them: the date at the
-// top of a new purchase receipt, which numbers the bill, and the date fields of a staff record's
-// form saved at once with 确定. What is stored is the date typed.
+// top of a new purchase receipt, which numbers the bill, the date fields of a staff record's
+// form saved at once with 确定, and the date cells of a receipt line and of a staff form's page
+// row typed from the key that opens their date editor. What is stored is the date typed.
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -115,6 +116,106 @@ TEST_F(TypedDatesJourney, AStaffRecordSavedAtOnceHoldsTheDatesTyped) {
                   .toString(),
               QStringLiteral("1990-07-25 00:00:00|2015-06-01 00:00:00"));
   }
+  EXPECT_EQ(messages(), QStringList());
+}
+
+// A receipt line's 有效期 typed key by key from its first key, which opens the date editor over
+// the cell (a click only chose the cell): the cell reads the date typed and the line is stored
+// with it.
+TEST_F(TypedDatesJourney, AnExpiryTypedIntoAReceiptLineIsTheDate) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {screwAndNutGoods(), warehouses(),
+                        QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')")});
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  ASSERT_TRUE(w);
+  QString shown, number;
+  bool pickerOpenedByClick = true;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    const int row = grid->FixedRows();
+    typeCells(grid, row, {{"商品编码", "LS01"}, {"数量", "5"}});
+    const int col = gridCol(grid, QStringLiteral("有效期"));
+    clickGridCell(grid, row, col);
+    auto* picker = find<QDateTimeEdit>(d, QStringLiteral("dtPick"));
+    pickerOpenedByClick = picker && picker->isVisible();
+    typeAtFocus(QStringLiteral("2027-03-31"));
+    pressAtFocus(Qt::Key_Return);
+    shown = grid->TextMatrix(row, col);
+    number = bill->txtCode->text();
+    modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_FALSE(pickerOpenedByClick);
+  EXPECT_EQ(shown, QStringLiteral("2027-03-31"));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select CLCode, ExpDate || '' From JXC_IOCKCJB Where BillCode='%1'").arg(number)),
+            QStringList{QStringLiteral("LS01|2027-03-31")});
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("已经成功保存到数据库中!")});
+}
+
+// A staff form laid out with a page of training rows (培训记录: a course and its date): a row
+// added with the page's 增加, the course typed, and the date typed key by key from its first
+// key, which opens the date editor over the cell (a click only chose the cell). The cell reads
+// the date typed, and the record saved with 确定 stores it with the row.
+TEST_F(TypedDatesJourney, ADateTypedIntoAStaffPageRowIsTheDate) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Create Table RS_EmpTrain (ID INTEGER PRIMARY KEY AUTOINCREMENT, PID INT, "
+                                       "Course VARCHAR(50), TrainDate DATETIME)")});
+  QStringList layout{
+      QStringLiteral("Update DBTblList Set TableSub='RS_EmpTrain', GridTypeC=7698, RelField='PID' Where ID=7001"),
+      QStringLiteral("Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows) "
+                     "Values (7698, 'RS_EmpTrain', '培训记录', 0, 1)")};
+  const struct {
+    const char *key, *caption;
+    int dataType, hidden;
+  } cols[] = {{"ID", "ID", 8, -1}, {"PID", "PID", 8, -1}, {"Course", "课程", 8, 0}, {"TrainDate", "培训日期", 7, 0}};
+  int order = 0;
+  for (const auto& c : cols)
+    layout << QStringLiteral("Insert Into GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, "
+                             "IsHidden, IsShow, OrderNo) Values (7698, '%1', '%2', '%1', 1400, %3, 0, '', %4, 0, %5)")
+                  .arg(QString::fromLatin1(c.key), QString::fromUtf8(c.caption))
+                  .arg(c.dataType)
+                  .arg(c.hidden)
+                  .arg(order++);
+  execFile(install.dataPath() + QStringLiteral("/qxcfg.sys"), layout);
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  makeGroup(QStringLiteral("下级"), QStringLiteral("人事部"));
+
+  QString shown;
+  bool pickerOpenedByClick = true;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("YG0001"));
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("李娜"));
+    chooseEmploymentState(dlg->mCtrlItems);
+    FlexGrid* page = dlg->grdPage;
+    if (!clickToolButton(dlg->tbrProp, QStringLiteral("Add")) || page->Rows() <= page->FixedRows())
+      return int(QDialog::Rejected);
+    const int row = page->FixedRows();
+    clickGridCell(page, row, gridCol(page, QStringLiteral("课程")));
+    typeAtFocus(QStringLiteral("安全培训"));
+    pressAtFocus(Qt::Key_Return);
+    const int col = gridCol(page, QStringLiteral("培训日期"));
+    clickGridCell(page, row, col);
+    pickerOpenedByClick = dlg->dtPick->isVisible();
+    typeAtFocus(QStringLiteral("1990-07-25"));
+    pressAtFocus(Qt::Key_Return);
+    shown = page->TextMatrix(row, col);
+    clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("增加"));
+  EXPECT_FALSE(pickerOpenedByClick);
+  EXPECT_EQ(shown, QStringLiteral("1990-07-25"));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select e.Code, t.Course, t.TrainDate || '' From RS_EmpTrain t "
+                                                "Join RS_Employee e On e.ID=t.PID")),
+            QStringList{QStringLiteral("YG0001|安全培训|1990-07-25 00:00:00")});
   EXPECT_EQ(messages(), QStringList());
 }
 
