@@ -8,8 +8,6 @@
 #include <QtGlobal>
 #include <functional>
 
-class FlexGrid;
-
 class DataLink;
 class FlexGrid;
 class QListWidget;

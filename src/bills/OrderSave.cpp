@@ -210,14 +210,8 @@ bool saveStoredLines(DataLink& db, const QString& table, const QString& code, QL
   return true;
 }
 
-QList<clsMtl*> saveRaw(const QList<clsMtlPtr>& lines) {
-  QList<clsMtl*> raw;
-  for (const clsMtlPtr& l : lines) raw << l.get();
-  return raw;
-}
-
 // The goods lines of the grid's rows, as the stock writers take them.
-QList<clsMtl*> saveGridLines(FlexGrid* grid) { return saveRaw(saveGridMtls(grid)); }
+QList<clsMtl*> saveGridLines(FlexGrid* grid) { return mdlMtl::RawMtls(saveGridMtls(grid)); }
 
 // Sum of the numbers of a grid column (by key) over the line rows, as a decimal figure.
 double saveColumnSum(FlexGrid* grid, const QString& key, bool* found) {
@@ -893,7 +887,7 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         if (!HoldCrmPartners({&asStored}, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("HoldCrmPartners"));
         // The stock (and goods) rows of every line recounted below, before the first write.
         QList<clsMtl*> lines;
-        if (goods) lines = saveRaw(stored) + saveGridLines(grid);
+        if (goods) lines = mdlMtl::RawMtls(stored) + saveGridLines(grid);
         mdlMtl::StockHold stockHold(db);
         if (goods && db.OnServer() && !HoldBillStock(stockHold, work, lines, work, {}))
           RaiseError(VbErr::AdoFailed, QStringLiteral("the stock could not be locked"));
@@ -1029,7 +1023,7 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
     mdlMtl::StockHold stockHold(db);
     if (mlngPropType == kPropGoods && kind > 10 && kind != 54 && db.OnServer() &&
         !HoldBillStock(stockHold, cOrder, saveGridLines(grd), hadOld ? oldHeader : cOrder,
-                       hadOld ? saveRaw(oldLines) : QList<clsMtl*>{}))
+                       hadOld ? mdlMtl::RawMtls(oldLines) : QList<clsMtl*>{}))
       RaiseError(VbErr::AdoFailed, QStringLiteral("the stock could not be locked"));
     // The fee and voucher writers delete the old rows themselves, after reading which bills
     // the fee rows settled.
@@ -1110,7 +1104,7 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
       if (writerPosted)
         for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
           if (clsMtlPtr l = mdlMtl::MtlOfRowData(grd->RowData(r))) written << l.get();
-      if (!UpdateStockByOldLines(db, cOrder, written, oldHeader, saveRaw(oldLines)))
+      if (!UpdateStockByOldLines(db, cOrder, written, oldHeader, mdlMtl::RawMtls(oldLines)))
         RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
     }
     // Source bills only the old lines named (a line removed or re-pointed) no longer count

@@ -226,11 +226,7 @@ bool followHoldRows(DataLink& db, mdlMtl::StockHold& hold, const clsOrder& order
   QList<clsMtl*> newLines;
   for (clsMtl& line : posted) newLines << &line;
   bills.append({&order, newLines});
-  for (const FollowEarlier& e : earlier) {
-    QList<clsMtl*> raw;
-    for (const clsMtlPtr& l : e.lines) raw << l.get();
-    bills.append({&e.header, raw});
-  }
+  for (const FollowEarlier& e : earlier) bills.append({&e.header, mdlMtl::RawMtls(e.lines)});
   if (!HoldBillsStock(hold, bills)) RaiseError(AdoError::Failed, QStringLiteral("the stock could not be locked"));
   return true;
 }
@@ -255,9 +251,7 @@ bool followDeleteEarlier(DataLink& db, QList<FollowEarlier>& earlier, qint32 tar
            QLatin1Char('\r') + sMsg);
       return false;
     }
-    QList<clsMtl*> raw;
-    for (const clsMtlPtr& l : e.lines) raw << l.get();
-    if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
+    if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, mdlMtl::RawMtls(e.lines))) return false;
     deleted->append(old);
     QSet<QString> sources;
     for (const clsMtlPtr& l : e.lines) {

@@ -2,37 +2,31 @@
 // cannot convert, a replacement is written and the conversion goes on after it.
 #include "common/Gbk.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
+
+#include "common/Iconv.h"
 
 namespace {
 
 class GbkIconv {
  public:
-  GbkIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~GbkIconv() {
-    if (ok()) iconv_close(cd_);
-  }
-  GbkIconv(const GbkIconv&) = delete;
-  GbkIconv& operator=(const GbkIconv&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  GbkIconv(const char* to, const char* from) : cd_(to, from) {}
 
   // Converts `in`; at each unconvertible spot writes `replacement` and skips skipLength(ptr, left)
   // input bytes.
   template <class Skip>
   QByteArray convert(const QByteArray& in, const QByteArray& replacement, Skip skipLength) {
     QByteArray out;
-    if (!ok()) return out;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (!cd_.ok()) return out;
+    cd_.reset();
     char* src = const_cast<char*>(in.constData());
     size_t srcLeft = size_t(in.size());
     char buf[4096];
     while (srcLeft > 0) {
       char* dst = buf;
       size_t dstLeft = sizeof buf;
-      const size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      const size_t r = iconv(cd_.get(), &src, &srcLeft, &dst, &dstLeft);
       out.append(buf, qsizetype(dst - buf));
       if (r != size_t(-1)) continue;
       if (errno == E2BIG) continue;
@@ -41,17 +35,17 @@ class GbkIconv {
       const size_t skip = std::min(srcLeft, std::max<size_t>(1, skipLength(src, srcLeft)));
       src += skip;
       srcLeft -= skip;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      cd_.reset();
     }
     char* dst = buf;
     size_t dstLeft = sizeof buf;
-    iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+    iconv(cd_.get(), nullptr, nullptr, &dst, &dstLeft);
     out.append(buf, qsizetype(dst - buf));
     return out;
   }
 
  private:
-  iconv_t cd_;
+  IconvHandle cd_;
 };
 
 // Length of the UTF-8 sequence starting at p.

@@ -322,6 +322,13 @@ clsMtlPtr MtlOfRowData(const QVariant& rowData) {
   return rowData.value<clsMtlPtr>();
 }
 
+QList<clsMtl*> RawMtls(const QList<clsMtlPtr>& lines) {
+  QList<clsMtl*> raw;
+  raw.reserve(lines.size());
+  for (const clsMtlPtr& l : lines) raw << l.get();
+  return raw;
+}
+
 void UpdateGridRowToFields(FlexGrid* grid, qint32 row, clsMtl* mtl) {
   if (!grid || !mtl) return;
   for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {

@@ -258,6 +258,8 @@ QString ColumnRefusal(int type, long definedSize, const QVariant& v);
 QVariant NewMtlRowData();
 // The goods line a row data value holds; null when it holds none.
 clsMtlPtr MtlOfRowData(const QVariant& rowData);
+// The lines themselves, in their order, for the stock and posting calls that take them so.
+QList<clsMtl*> RawMtls(const QList<clsMtlPtr>& lines);
 // Copies the row's cells into the line's fields, column by column by column key (columns
 // without a key are skipped).
 void UpdateGridRowToFields(FlexGrid* grid, qint32 row, clsMtl* mtl);

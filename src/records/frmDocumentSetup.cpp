@@ -262,8 +262,9 @@ void frmDocument::readCryptFields() {
 
 QStringList frmDocument::hiddenSecretFields() {
   // Read only for a user without the right: nothing is read for one who sees every field.
-  if (!mbCryptFieldsRead && mdlRights::IsNotValidOper(mlngMsgID, PermOper::Secret)) readCryptFields();
-  return mdlFieldSecret::HiddenKeys(mlngMsgID, mstrCryptFields);
+  if (!mdlRights::IsNotValidOper(mlngMsgID, PermOper::Secret)) return {};
+  if (!mbCryptFieldsRead) readCryptFields();
+  return mdlFieldSecret::FieldKeys(mstrCryptFields);
 }
 
 void frmDocument::setUpBeforeLayout() {

@@ -240,7 +240,7 @@ bool HoldNewIdLocks(DataLink& db, const QStringList& tables) {
                      "and not %2, false) end as served from t), "
                      "l as materialized (select count(pg_advisory_xact_lock(%3, h)) as taken from "
                      "(select distinct h from m where not served order by h) as s) "
-                     "select m.n, m.served::int, l.taken from m, l")
+                     "select taken from l")
           .arg(rows.join(QLatin1Char(',')), BarredSql(QStringLiteral("n"), QStringLiteral("c")))
           .arg(kNewIdLockClass),
       values);

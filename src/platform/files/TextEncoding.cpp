@@ -1,12 +1,12 @@
 #include "platform/files/TextEncoding.h"
 
-#include <iconv.h>
-
 #include <QList>
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "common/Iconv.h"
 
 namespace qxfiles {
 
@@ -54,32 +54,21 @@ constexpr char16_t kTeJaCommon_[] =
     u"翔陽菜咲直樹拓也真優明弘正義雄信幸博之浩史夫男女氏名電話住所番号員事品物価格数量単合計税込送料発注納請求書支払銀行座振先"
     u"担当者署役職";
 
-struct TeIconv {
-  explicit TeIconv(const char* from) : cd(iconv_open("UTF-16LE", from)) {}
-  ~TeIconv() {
-    if (ok()) iconv_close(cd);
-  }
-  TeIconv(const TeIconv&) = delete;
-  TeIconv& operator=(const TeIconv&) = delete;
-  bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
-  iconv_t cd;
-};
-
 // The code unit the two bytes give in the encoding, 0 for none.
-char16_t TePair(TeIconv& cv, uchar lead, uchar trail) {
+char16_t TePair(const IconvHandle& cv, uchar lead, uchar trail) {
   char in[2] = {char(lead), char(trail)};
   char out[8];
   char* src = in;
   char* dst = out;
   size_t srcLeft = 2, dstLeft = sizeof out;
-  iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || dst - out != 2) return 0;
+  cv.reset();
+  if (iconv(cv.get(), &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || dst - out != 2) return 0;
   return char16_t(uchar(out[0]) | uchar(out[1]) << 8);
 }
 
 void TeMark(std::vector<quint16>& table, const char* encoding, uchar leadFrom, uchar leadTo, bool lowTrails,
             quint16 flag) {
-  TeIconv cv(encoding);
+  const IconvHandle cv("UTF-16LE", encoding);
   if (!cv.ok()) return;
   for (int lead = leadFrom; lead <= leadTo; ++lead) {
     for (int trail = lowTrails ? 0x40 : 0xA1; trail <= 0xFE; ++trail) {
@@ -257,25 +246,25 @@ namespace {
 
 // A converter of the thread's to UTF-16, kept open: opening one loads the encoding's module,
 // which costs more than converting a short file.
-TeIconv& TeConverter(const char* encoding) {
-  thread_local std::vector<std::pair<QByteArray, std::unique_ptr<TeIconv>>> open;
+const IconvHandle& TeConverter(const char* encoding) {
+  thread_local std::vector<std::pair<QByteArray, std::unique_ptr<IconvHandle>>> open;
   for (auto& [name, cv] : open)
     if (name == encoding) return *cv;
-  open.emplace_back(QByteArray(encoding), std::make_unique<TeIconv>(encoding));
+  open.emplace_back(QByteArray(encoding), std::make_unique<IconvHandle>("UTF-16LE", encoding));
   return *open.back().second;
 }
 
 }  // namespace
 
 bool DecodeStrictly(const char* encoding, const QByteArray& bytes, QString* text) {
-  TeIconv& cv = TeConverter(encoding);
+  const IconvHandle& cv = TeConverter(encoding);
   if (!cv.ok()) return false;
-  iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
+  cv.reset();
   QByteArray out(bytes.size() * 2 + 16, Qt::Uninitialized);
   char* src = const_cast<char*>(bytes.constData());
   char* dst = out.data();
   size_t srcLeft = size_t(bytes.size()), dstLeft = size_t(out.size());
-  if (iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0) return false;
+  if (iconv(cv.get(), &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0) return false;
   *text = QString(reinterpret_cast<const QChar*>(out.constData()), (dst - out.constData()) / 2);
   return true;
 }
